@@ -221,8 +221,11 @@ void pauseTick(const QDeadlineTimer& deadline)
 // Takes the lock, waiting in the kernel's queue for it until the deadline:
 // the lock goes to a waiter the moment its holder lets it go. Where no timer
 // can be had to end that wait (none left to the user), the lock is tried
-// again every few milliseconds until the deadline instead. False with errno
-// EWOULDBLOCK when the deadline came first, or the errno of any other failure.
+// again every few milliseconds until the deadline instead. Past the deadline
+// it is tried once more: a waiter stopped until then finds a lock let go in
+// the meantime, which its interrupted wait did not see. False with errno
+// EWOULDBLOCK when the lock is still held then, or the errno of any other
+// failure.
 bool waitForLock(const TakeLock& take, const QDeadlineTimer& deadline)
 {
     if (take(false) == 0)
@@ -230,18 +233,19 @@ bool waitForLock(const TakeLock& take, const QDeadlineTimer& deadline)
     if (!heldByAnother(errno))
         return false;
     const WaitTimer timer(deadline);
-    for (;;) {
+    while (!deadline.hasExpired()) {
         if (take(timer.armed()) == 0)
             return true;
         if (errno != EINTR && !heldByAnother(errno))
             return false;
-        if (deadline.hasExpired()) {
-            errno = EWOULDBLOCK;
-            return false;
-        }
         if (!timer.armed())
             pauseTick(deadline);
     }
+    if (take(false) == 0)
+        return true;
+    if (heldByAnother(errno))
+        errno = EWOULDBLOCK;
+    return false;
 }
 
 // The name still leads to the locked file: the writer before may have put a

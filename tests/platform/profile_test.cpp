@@ -5,11 +5,13 @@
 #include "tests/support/OtherUser.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <pwd.h>
@@ -377,7 +379,9 @@ TEST_F(Profiles, AChangeWaitsForNoOtherFileNorTheFolder)
 }
 
 // A writer waiting for the file is stopped, as a frozen program would be,
-// and the file is then let go: the file is free, and its changes are made.
+// and the file is then let go: the file is free, and its changes are made,
+// another writer's at once and the stopped writer's own once it goes on,
+// though its wait's bound of 3 s ran out while it was stopped.
 TEST_F(Profiles, AStoppedWriterRefusesNoChangeOfTheFileOnceItIsFree)
 {
     QProcess holder, stopped, writer;
@@ -386,6 +390,8 @@ TEST_F(Profiles, AStoppedWriterRefusesNoChangeOfTheFileOnceItIsFree)
     ASSERT_TRUE(QTest::qWaitFor([&] { return waitsForALock(stopped.processId()); }, 60000))
         << "the writer never waited for the file";
     ASSERT_TRUE(stop(stopped.processId()));
+    QElapsedTimer stoppedFor;
+    stoppedFor.start();
     holder.kill();
     ASSERT_TRUE(holder.waitForFinished(60000));
 
@@ -393,6 +399,13 @@ TEST_F(Profiles, AStoppedWriterRefusesNoChangeOfTheFileOnceItIsFree)
     ASSERT_TRUE(writer.waitForFinished(60000)) << "still writing after a minute";
     EXPECT_EQ(writer.exitCode(), 0) << "changes refused";
     EXPECT_EQ(readProfileString("Options", "SysPath", "", "KOVAL.INI"), QString("2"));
+
+    // Its wait began before it was stopped.
+    QTest::qWait(int(std::max<qint64>(0, 3100 - stoppedFor.elapsed())));
+    ::kill(pid_t(stopped.processId()), SIGCONT);
+    ASSERT_TRUE(stopped.waitForFinished(60000)) << "still writing a minute after it went on";
+    EXPECT_EQ(stopped.exitCode(), 0) << "its own change refused";
+    EXPECT_EQ(readProfileString("Options", "SystemDB", "", "KOVAL.INI"), QString("1"));
 }
 
 // Where the system gives the writer no timer to end its wait (no signal may
