@@ -99,7 +99,7 @@ Extraccion ExtraeEstado(const QString& sArchivoZip, const QString& sCarpeta)
 
 QString PrimerArchivo(const QString& sCarpeta)
 {
-    return QDir(sCarpeta).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name).value(0);
+    return QDir(sCarpeta).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name).value(0);
 }
 
 bool NombreEsHash(const QString& sRuta)

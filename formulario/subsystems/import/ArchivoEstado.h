@@ -33,7 +33,8 @@ bool PreparaCarpetaTemporal(const QString& sCarpeta, int* nErrno = nullptr);
 // the disk or the user's quota had no room for the folder or the file.
 Extraccion ExtraeEstado(const QString& sArchivoZip, const QString& sCarpeta);
 
-// The first plain file of the folder by name (links are not listed); "" when none.
+// The first plain file of the folder by name, a name that begins with a dot
+// too (links are not listed); "" when none.
 QString PrimerArchivo(const QString& sCarpeta);
 
 // Whether the file is named by the digest of its content and a

@@ -670,6 +670,12 @@ TEST_F(ImportTest, BadArchivesAndFilesAreRefusedAndLeaveEveryTableAsItWas)
              t.escribeZip({{hostkit::statementFileName(c).toUpper(), c}});
          },
          {kNoValido}},
+        {"a name that begins with a dot",
+         [](ImportTest& t) {
+             const QByteArray c = hostkit::statementContent(t.estado(1));
+             t.escribeZip({{u'.' + hostkit::statementFileName(c), c}});
+         },
+         {kNoValido}},
         {"a name shorter than four characters",
          [](ImportTest& t) { t.escribeZip({{QStringLiteral("abc"), hostkit::statementContent(t.estado(1))}}); },
          {kNoValido}},
@@ -757,7 +763,9 @@ TEST_F(ImportTest, BadArchivesAndFilesAreRefusedAndLeaveEveryTableAsItWas)
         EXPECT_EQ(volcado(), antes);
         EXPECT_EQ(db().transactionLevel(), 0);
         EXPECT_TRUE(form->Frame3->isHidden());
-        EXPECT_TRUE(QDir(carpetaTemporal()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_TRUE(QDir(carpetaTemporal())
+                        .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty());
     }
 
     // After all of them a good statement still goes in.
