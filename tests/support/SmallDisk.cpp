@@ -50,8 +50,13 @@ SmallDisk::~SmallDisk()
 void SmallDisk::fillRoom() const
 {
     const int fd = ::open((folder_ + "/lleno").constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    const QByteArray block(4096, 'x');
-    while (fd >= 0 && ::write(fd, block.constData(), size_t(block.size())) > 0) {
+    // A write the disk has no room for takes nothing of it: ever smaller
+    // writes take the blocks a larger one left, a block smaller than a page
+    // (ext2's 1 KiB) among them.
+    for (qsizetype size = 4096; fd >= 0 && size > 0; size /= 2) {
+        const QByteArray block(size, 'x');
+        while (::write(fd, block.constData(), size_t(size)) > 0) {
+        }
     }
     ::close(fd);
 }

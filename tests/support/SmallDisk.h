@@ -20,7 +20,7 @@ public:
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     bool mounted() const { return mounted_; }
-    // One file takes all the room left.
+    // One file takes all the room left, to the last block.
     void fillRoom() const;
     // Empty files take every inode left.
     void fillInodes() const;
