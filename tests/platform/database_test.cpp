@@ -657,7 +657,8 @@ TEST_F(DbStatements, TheDisksFailuresAreToldInSpanish)
         db = Database::create(path());
     }
     if (!notRun.isEmpty())
-        GTEST_SKIP() << "only root mounts a tmpfs; not run: " << notRun.join(QStringLiteral(", ")).toStdString();
+        GTEST_SKIP() << "no tmpfs can be mounted here (it takes CAP_SYS_ADMIN); not run: "
+                     << notRun.join(QStringLiteral(", ")).toStdString();
 }
 
 // --- SQL functions -----------------------------------------------------------

@@ -131,7 +131,7 @@ TEST_F(PlainFiles, AWholeWriteReplacesTheFileKeepingItsPermissionsAndLeavesNothi
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
                   | QFileDevice::ReadGroup);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
-    if (runsAsRoot()) { // the one user who may give a file to another keeps its owner
+    if (hasOtherUser()) { // the one user who may give a file to another keeps its owner
         ASSERT_EQ(::chown(QFile::encodeName(path("a.txt")).constData(), 65534, 65534), 0);
         ASSERT_TRUE(writePlainFile(path("a.txt"), "cuatro"));
         struct stat info {};
@@ -164,8 +164,8 @@ TEST_F(PlainFiles, AFileTheUserMayNotWriteIsLeftAsItIs)
     openToEveryone(dir_.path());
     const QString target = path("KOVAL.INI");
     for (const auto& file : files) {
-        if (file.ownedByAnother && !runsAsRoot())
-            continue; // only root makes a file for another owner
+        if (file.ownedByAnother && !hasOtherUser())
+            continue;
         for (const auto& [writer, write] : writers) {
             SCOPED_TRACE(std::string(file.name) + ", " + writer);
             ASSERT_TRUE(writePlainFile(target, "[Options]\r\nSysPath=C:/VRD\r\n"));
@@ -185,6 +185,8 @@ TEST_F(PlainFiles, AFileTheUserMayNotWriteIsLeftAsItIs)
             ASSERT_TRUE(QFile::remove(target));
         }
     }
+    if (!hasOtherUser())
+        GTEST_SKIP() << "no other user to own a file: a child cannot become nobody; not run: another owner's";
 }
 
 // A small disk filled first with one file, then with empty files.
@@ -192,7 +194,7 @@ TEST_F(PlainFiles, AFullDiskLeavesTheOldFileWhole)
 {
     const SmallDisk disk(path("disco"));
     if (!disk.mounted())
-        GTEST_SKIP() << "only root mounts a tmpfs";
+        GTEST_SKIP() << "no tmpfs can be mounted here (it takes CAP_SYS_ADMIN)";
     const QString target = path("disco/KOVAL.INI");
     ASSERT_TRUE(writePlainFile(target, kOld));
     const auto refused = [&] {
@@ -269,8 +271,8 @@ class StickyFolder : public PlainFiles {
 protected:
     void SetUp() override
     {
-        if (!runsAsRoot())
-            GTEST_SKIP() << "only root makes a file for another owner";
+        if (!hasOtherUser())
+            GTEST_SKIP() << "no other user to own a file: a child cannot become nobody";
         openToEveryone(dir_.path());
         ASSERT_TRUE(QDir().mkdir(path("tmp")));
         ASSERT_EQ(::chmod(QFile::encodeName(path("tmp")).constData(), 01777), 0);
@@ -307,11 +309,12 @@ TEST_F(StickyFolder, AnotherUserWritesTheFileOver)
 // content takes its room before any old byte is written.
 TEST_F(PlainFiles, AFullDiskFailsAWriteOverAndLeavesTheOldFileWhole)
 {
-    if (!runsAsRoot())
-        GTEST_SKIP() << "only root makes a file for another owner";
+    if (!hasOtherUser())
+        GTEST_SKIP() << "no other user to own a file: a child cannot become nobody";
     openToEveryone(dir_.path());
     const SmallDisk disk(path("disco"));
-    ASSERT_TRUE(disk.mounted());
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (it takes CAP_SYS_ADMIN)";
     ASSERT_EQ(::mkdir(QFile::encodeName(path("disco/carpeta")).constData(), 0755), 0);
     const QString target = path("disco/carpeta/KOVAL.INI");
     ASSERT_TRUE(writePlainFile(target, kOld));
@@ -380,12 +383,13 @@ int killedAtCall(int call, const std::function<bool()>& step)
 // content or the new one; let be, the writer leaves the new one.
 TEST_F(PlainFiles, AWriterKilledAnywhereInAWriteOverLeavesTheOldOrTheNewContent)
 {
-    if (!runsAsRoot())
-        GTEST_SKIP() << "only root makes a file for another owner and mounts a ramfs";
+    if (!hasOtherUser())
+        GTEST_SKIP() << "no other user to own a file: a child cannot become nobody";
     openToEveryone(dir_.path());
     const QByteArray disk = QFile::encodeName(path("ram"));
     ASSERT_EQ(::mkdir(disk.constData(), 0755), 0);
-    ASSERT_EQ(::mount("ramfs", disk.constData(), "ramfs", 0, "mode=0755"), 0);
+    if (::mount("ramfs", disk.constData(), "ramfs", 0, "mode=0755") != 0)
+        GTEST_SKIP() << "no ramfs can be mounted here (it takes CAP_SYS_ADMIN)";
     const auto unmount = qScopeGuard([&disk] { ::umount2(disk.constData(), MNT_DETACH); });
     const QString target = path("ram/KOVAL.INI");
     const QByteArray handEdited = "[Options]\r\nDBName=vrd.db\r\nSysUser=ADMIN";

@@ -98,9 +98,12 @@ void readOnlyLocksFolder()
         ::_exit(126);
 }
 
+// The user's home folder as the user database names it; empty for a user
+// it does not know.
 QByteArray userHome()
 {
-    return ::getpwuid(::geteuid())->pw_dir;
+    const struct passwd* account = ::getpwuid(::geteuid());
+    return account ? QByteArray(account->pw_dir) : QByteArray();
 }
 
 // Where writers could keep their turns: the machine's folder of locks and
@@ -303,22 +306,31 @@ TEST_F(Profiles, WhatIsNotAPlainFileReadsAsMissingAndIsNotWritten)
 TEST_F(Profiles, WritersOfOneFileAtOnceLoseNoValue)
 {
     struct stat home {};
-    if (::stat(userHome().constData(), &home) != 0 || home.st_uid != ::geteuid())
-        GTEST_SKIP() << "the user has no home folder of his own, where his writers keep their turns";
+    if (::stat(userHome().constData(), &home) != 0 || home.st_uid != ::geteuid() || (home.st_mode & 022) != 0)
+        GTEST_SKIP() << "the user has no home folder of his own that no other user may write, where his "
+                        "writers keep their turns";
+    const bool ownMounts = inChild([] {
+        readOnlyLocksFolder();
+        return true;
+    }) == 0;
     const struct {
         const char* caso;
         bool ownNamespace; // /run/lock read-only to the writers, and each given its own temporary folders
         bool otherUser;
+        bool runs;
+        const char* lacking; // where it does not run, why
     } cases[] = {
-        {"nothing else", false, false},
-        {"/run/lock not writable, other temporary folders", true, false},
-        {"another user's program holding what it can", false, true},
+        {"nothing else", false, false, true, ""},
+        {"/run/lock not writable, other temporary folders", true, false, ownMounts,
+         "no mount namespace of a process's own (it takes CAP_SYS_ADMIN)"},
+        {"another user's program holding what it can", false, true, hasOtherUser(),
+         "no other user: a child cannot become nobody"},
     };
     QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caso);
-        if ((c.ownNamespace || c.otherUser) && !runsAsRoot()) {
-            notRun.append(QString::fromLatin1(c.caso));
+        if (!c.runs) {
+            notRun.append(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(c.caso), QString::fromLatin1(c.lacking)));
             continue;
         }
         QFile::remove(path("KOVAL.INI"));
@@ -347,7 +359,7 @@ TEST_F(Profiles, WritersOfOneFileAtOnceLoseNoValue)
                   QStringList{"KOVAL.INI"});
     }
     if (!notRun.isEmpty())
-        GTEST_SKIP() << "only root mounts and has another user; not run: " << notRun.join(", ").toStdString();
+        GTEST_SKIP() << "not run: " << notRun.join(", ").toStdString();
 }
 
 // Another file of the folder is held for good and its writer stopped while it

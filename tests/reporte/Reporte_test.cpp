@@ -383,8 +383,8 @@ TEST_F(QuenboTest, ACopyTheUserMayNotWriteIsLeftAsItIs)
         SCOPED_TRACE(sCopia);
         const QString sRuta = paths().dbPath + sCopia;
         ASSERT_TRUE(platform::writeTextLines(sRuta, {QStringLiteral("anterior")}));
-        QFile::setPermissions(sRuta, runsAsRoot() ? QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
-                                                  : QFile::ReadOwner | QFile::ReadOther);
+        QFile::setPermissions(sRuta, hasOtherUser() ? QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
+                                                    : QFile::ReadOwner | QFile::ReadOther);
 
         const RunBox caja = esperaFalla(ejecuta(1, kRuc, Screen::Offscreen, RunAs::OtherUser), "Mensaje");
 
@@ -457,7 +457,7 @@ TEST_F(QuenboTest, AFullDiskIsToldAsSuch)
         SCOPED_TRACE(std::string(caso.sCarpeta) + (caso.bSinInodos ? ", no inode left" : ", no room left"));
         const SmallDisk disco(paths().dbPath + caso.sCarpeta);
         if (!disco.mounted())
-            GTEST_SKIP() << "only root mounts a tmpfs";
+            GTEST_SKIP() << "no tmpfs can be mounted here (it takes CAP_SYS_ADMIN)";
         caso.bSinInodos ? disco.fillInodes() : disco.fillRoom();
 
         const RunBox caja = esperaFalla(ejecuta(1), "Mensaje");

@@ -13,16 +13,31 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
+bool becomesNobody()
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+// Tried in a child before any test forks its own: the children that become
+// the other user only read the answer.
+const bool otherUser = [] {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(becomesNobody() ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}();
+
 } // namespace
 
-bool runsAsRoot()
+bool hasOtherUser()
 {
-    return ::geteuid() == 0;
+    return otherUser;
 }
 
 void becomeOtherUser()
 {
-    if (runsAsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+    if (otherUser && !becomesNobody())
         ::_exit(127);
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 
 // A user other than the one running the tests, for files he may not write.
-// Tests run as root in CI, and root may write every file, so there the other
-// user is `nobody`; elsewhere it is the same user, and a file he may not
-// write is one without write permission.
+// Where a child process can become `nobody` (root, not stripped of the
+// capabilities to change its user), the other user is `nobody`; elsewhere it
+// is the same user, and a file he may not write is one without write
+// permission.
 
 #include <QString>
 #include <functional>
 
-// Root runs the tests: files of another owner can be made.
-bool runsAsRoot();
+// A child process can become `nobody`: files of another owner can be made,
+// and run as him. Tried once, before any test runs.
+bool hasOtherUser();
 
 // In a child process: becomes the other user; ends the child when it cannot.
 void becomeOtherUser();

@@ -36,8 +36,7 @@ SmallDisk::SmallDisk(const QString& folder, int kibibytes, Kind kind)
 bool SmallDisk::mountExt2(int kibibytes)
 {
     const QString image = image_.filePath(QStringLiteral("disco.img"));
-    return ::geteuid() == 0
-        && runs(QStringLiteral("mkfs.ext2"), {"-q", "-F", "-m", "0", image, QString::number(kibibytes) + "k"})
+    return runs(QStringLiteral("mkfs.ext2"), {"-q", "-F", "-m", "0", image, QString::number(kibibytes) + "k"})
         && runs(QStringLiteral("mount"), {"-o", "loop", image, QFile::decodeName(folder_)});
 }
 

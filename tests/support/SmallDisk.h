@@ -2,8 +2,8 @@
 
 // A disk of a test's own, to fill up, mounted on a folder for the test's
 // life: a tmpfs of 64 KiB (or the size asked for) and 16 inodes, or an ext2
-// image on a loop device, where a folder takes a block as a file does. Only
-// root mounts one.
+// image on a loop device, where a folder takes a block as a file does. A
+// mount takes CAP_SYS_ADMIN: mounted() tells whether this one was had.
 
 #include <QByteArray>
 #include <QString>

@@ -819,7 +819,8 @@ TEST_F(ImportTest, AFullDiskWhileUnzippingIsToldAndLeavesNothing)
                   QStringList());
     }
     if (!sinMontar.isEmpty())
-        GTEST_SKIP() << "only root mounts a tmpfs, or an ext2 image on a loop device; not run: "
+        GTEST_SKIP() << "no tmpfs, nor an ext2 image on a loop device, can be mounted here (it takes "
+                        "CAP_SYS_ADMIN); not run: "
                      << sinMontar.join(QStringLiteral(", ")).toStdString();
 }
 
