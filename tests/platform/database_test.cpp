@@ -657,8 +657,7 @@ TEST_F(DbStatements, TheDisksFailuresAreToldInSpanish)
         db = Database::create(path());
     }
     if (!notRun.isEmpty())
-        GTEST_SKIP() << "no tmpfs can be mounted here (it takes CAP_SYS_ADMIN); not run: "
-                     << notRun.join(QStringLiteral(", ")).toStdString();
+        GTEST_SKIP() << kNoSmallDisk << "; not run: " << notRun.join(QStringLiteral(", ")).toStdString();
 }
 
 // --- SQL functions -----------------------------------------------------------

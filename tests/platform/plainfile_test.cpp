@@ -186,7 +186,7 @@ TEST_F(PlainFiles, AFileTheUserMayNotWriteIsLeftAsItIs)
         }
     }
     if (!hasOtherUser())
-        GTEST_SKIP() << "no other user to own a file: a child cannot become nobody; not run: another owner's";
+        GTEST_SKIP() << kNoOtherUser << "; not run: another owner's";
 }
 
 // A small disk filled first with one file, then with empty files.
@@ -194,7 +194,7 @@ TEST_F(PlainFiles, AFullDiskLeavesTheOldFileWhole)
 {
     const SmallDisk disk(path("disco"));
     if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here (it takes CAP_SYS_ADMIN)";
+        GTEST_SKIP() << kNoSmallDisk;
     const QString target = path("disco/KOVAL.INI");
     ASSERT_TRUE(writePlainFile(target, kOld));
     const auto refused = [&] {
@@ -272,7 +272,7 @@ protected:
     void SetUp() override
     {
         if (!hasOtherUser())
-            GTEST_SKIP() << "no other user to own a file: a child cannot become nobody";
+            GTEST_SKIP() << kNoOtherUser;
         openToEveryone(dir_.path());
         ASSERT_TRUE(QDir().mkdir(path("tmp")));
         ASSERT_EQ(::chmod(QFile::encodeName(path("tmp")).constData(), 01777), 0);
@@ -310,11 +310,11 @@ TEST_F(StickyFolder, AnotherUserWritesTheFileOver)
 TEST_F(PlainFiles, AFullDiskFailsAWriteOverAndLeavesTheOldFileWhole)
 {
     if (!hasOtherUser())
-        GTEST_SKIP() << "no other user to own a file: a child cannot become nobody";
+        GTEST_SKIP() << kNoOtherUser;
     openToEveryone(dir_.path());
     const SmallDisk disk(path("disco"));
     if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here (it takes CAP_SYS_ADMIN)";
+        GTEST_SKIP() << kNoSmallDisk;
     ASSERT_EQ(::mkdir(QFile::encodeName(path("disco/carpeta")).constData(), 0755), 0);
     const QString target = path("disco/carpeta/KOVAL.INI");
     ASSERT_TRUE(writePlainFile(target, kOld));
@@ -384,12 +384,12 @@ int killedAtCall(int call, const std::function<bool()>& step)
 TEST_F(PlainFiles, AWriterKilledAnywhereInAWriteOverLeavesTheOldOrTheNewContent)
 {
     if (!hasOtherUser())
-        GTEST_SKIP() << "no other user to own a file: a child cannot become nobody";
+        GTEST_SKIP() << kNoOtherUser;
     openToEveryone(dir_.path());
     const QByteArray disk = QFile::encodeName(path("ram"));
     ASSERT_EQ(::mkdir(disk.constData(), 0755), 0);
     if (::mount("ramfs", disk.constData(), "ramfs", 0, "mode=0755") != 0)
-        GTEST_SKIP() << "no ramfs can be mounted here (it takes CAP_SYS_ADMIN)";
+        GTEST_SKIP() << kNoSmallDisk;
     const auto unmount = qScopeGuard([&disk] { ::umount2(disk.constData(), MNT_DETACH); });
     const QString target = path("ram/KOVAL.INI");
     const QByteArray handEdited = "[Options]\r\nDBName=vrd.db\r\nSysUser=ADMIN";

@@ -317,20 +317,21 @@ TEST_F(Profiles, WritersOfOneFileAtOnceLoseNoValue)
         const char* caso;
         bool ownNamespace; // /run/lock read-only to the writers, and each given its own temporary folders
         bool otherUser;
-        bool runs;
-        const char* lacking; // where it does not run, why
     } cases[] = {
-        {"nothing else", false, false, true, ""},
-        {"/run/lock not writable, other temporary folders", true, false, ownMounts,
-         "no mount namespace of a process's own (it takes CAP_SYS_ADMIN)"},
-        {"another user's program holding what it can", false, true, hasOtherUser(),
-         "no other user: a child cannot become nobody"},
+        {"nothing else", false, false},
+        {"/run/lock not writable, other temporary folders", true, false},
+        {"another user's program holding what it can", false, true},
     };
     QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caso);
-        if (!c.runs) {
-            notRun.append(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(c.caso), QString::fromLatin1(c.lacking)));
+        const char* lacking = nullptr; // what the machine lacks for the case
+        if (c.ownNamespace && !ownMounts)
+            lacking = "no mount namespace of a process's own (it takes CAP_SYS_ADMIN)";
+        else if (c.otherUser && !hasOtherUser())
+            lacking = kNoOtherUser;
+        if (lacking) {
+            notRun.append(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(c.caso), QString::fromLatin1(lacking)));
             continue;
         }
         QFile::remove(path("KOVAL.INI"));

@@ -154,7 +154,7 @@ TEST_F(UnzipTest, AFullDiskFailsTheExtractionAndLeavesNoFileOfIt)
         const QString path = archive(c.entries);
         const SmallDisk disk(dir.filePath(QStringLiteral("destino")));
         if (!disk.mounted())
-            GTEST_SKIP() << "no tmpfs can be mounted here (it takes CAP_SYS_ADMIN)";
+            GTEST_SKIP() << kNoSmallDisk;
         if (c.fill)
             disk.fillRoom();
         int error = 0;

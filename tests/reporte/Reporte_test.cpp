@@ -457,7 +457,7 @@ TEST_F(QuenboTest, AFullDiskIsToldAsSuch)
         SCOPED_TRACE(std::string(caso.sCarpeta) + (caso.bSinInodos ? ", no inode left" : ", no room left"));
         const SmallDisk disco(paths().dbPath + caso.sCarpeta);
         if (!disco.mounted())
-            GTEST_SKIP() << "no tmpfs can be mounted here (it takes CAP_SYS_ADMIN)";
+            GTEST_SKIP() << kNoSmallDisk;
         caso.bSinInodos ? disco.fillInodes() : disco.fillRoom();
 
         const RunBox caja = esperaFalla(ejecuta(1), "Mensaje");

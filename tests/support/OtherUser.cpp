@@ -20,13 +20,7 @@ bool becomesNobody()
 
 // Tried in a child before any test forks its own: the children that become
 // the other user only read the answer.
-const bool otherUser = [] {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(becomesNobody() ? 0 : 1);
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}();
+const bool otherUser = inChild(becomesNobody) == 0;
 
 } // namespace
 

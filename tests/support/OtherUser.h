@@ -12,6 +12,8 @@
 // A child process can become `nobody`: files of another owner can be made,
 // and run as him. Tried once, before any test runs.
 bool hasOtherUser();
+// Why a test that needs the other user skips.
+inline constexpr char kNoOtherUser[] = "no other user: a child cannot become nobody";
 
 // In a child process: becomes the other user; ends the child when it cannot.
 void becomeOtherUser();

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// Why a test that needs such a disk (or any mount) skips.
+inline constexpr char kNoSmallDisk[] = "no disk of a test's own can be mounted here (it takes CAP_SYS_ADMIN)";
+
 class SmallDisk {
 public:
     enum class Kind { Tmpfs, Ext2 };

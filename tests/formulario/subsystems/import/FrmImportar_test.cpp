@@ -819,9 +819,7 @@ TEST_F(ImportTest, AFullDiskWhileUnzippingIsToldAndLeavesNothing)
                   QStringList());
     }
     if (!sinMontar.isEmpty())
-        GTEST_SKIP() << "no tmpfs, nor an ext2 image on a loop device, can be mounted here (it takes "
-                        "CAP_SYS_ADMIN); not run: "
-                     << sinMontar.join(QStringLiteral(", ")).toStdString();
+        GTEST_SKIP() << kNoSmallDisk << "; not run: " << sinMontar.join(QStringLiteral(", ")).toStdString();
 }
 
 // What the load finds in CAB, or fails to read there, inside the

@@ -343,7 +343,7 @@ TEST_F(GrabaTest, UnDiscoLlenoBajoLaBaseLoDiceYNoGrabaNada)
 {
     const SmallDisk disco(paths().root + QStringLiteral("/disco"), 2048);
     if (!disco.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here (it takes CAP_SYS_ADMIN)";
+        GTEST_SKIP() << kNoSmallDisk;
     const QString sCopia = paths().root + QStringLiteral("/disco/VRD.MDB");
     oBaseDatos.reset();
     ASSERT_TRUE(QFile::copy(paths().dbFile, sCopia));
