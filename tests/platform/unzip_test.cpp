@@ -149,12 +149,15 @@ TEST_F(UnzipTest, AFullDiskFailsTheExtractionAndLeavesNoFileOfIt)
         {"a second file larger than the room left", false,
          {{QStringLiteral("uno.txt"), "contenido"}, {QStringLiteral("dos.txt"), QByteArray(200000, 'x')}}},
     };
+    QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caso);
         const QString path = archive(c.entries);
         const SmallDisk disk(dir.filePath(QStringLiteral("destino")));
-        if (!disk.mounted())
-            GTEST_SKIP() << kNoSmallDisk;
+        if (!disk.mounted()) {
+            notRun.append(QString::fromLatin1(c.caso));
+            continue;
+        }
         if (c.fill)
             disk.fillRoom();
         int error = 0;
@@ -162,6 +165,8 @@ TEST_F(UnzipTest, AFullDiskFailsTheExtractionAndLeavesNoFileOfIt)
         EXPECT_EQ(error, ENOSPC);
         EXPECT_EQ(extracted(), QStringList());
     }
+    if (!notRun.isEmpty())
+        GTEST_SKIP() << noSmallDiskFor(notRun);
 }
 
 // The system refuses to close the extracted file, as a share does whose

@@ -453,11 +453,15 @@ TEST_F(QuenboTest, AFullDiskIsToldAsSuch)
         const char* sCarpeta;
         bool bSinInodos;
     } casos[] = {{"TMP", false}, {"TMP", true}, {"RPT", false}, {"RPT", true}};
+    QStringList sinMontar;
     for (const auto& caso : casos) {
-        SCOPED_TRACE(std::string(caso.sCarpeta) + (caso.bSinInodos ? ", no inode left" : ", no room left"));
+        const QString sCaso = caso.sCarpeta + QString::fromLatin1(caso.bSinInodos ? ", no inode left" : ", no room left");
+        SCOPED_TRACE(sCaso.toStdString());
         const SmallDisk disco(paths().dbPath + caso.sCarpeta);
-        if (!disco.mounted())
-            GTEST_SKIP() << kNoSmallDisk;
+        if (!disco.mounted()) {
+            sinMontar.append(sCaso);
+            continue;
+        }
         caso.bSinInodos ? disco.fillInodes() : disco.fillRoom();
 
         const RunBox caja = esperaFalla(ejecuta(1), "Mensaje");
@@ -465,6 +469,8 @@ TEST_F(QuenboTest, AFullDiskIsToldAsSuch)
         EXPECT_EQ(caja.text, "Error tecnico:  61\\nDisco lleno\\nIntente nuevamente por favor.");
         EXPECT_EQ(spool(), QStringList());
     }
+    if (!sinMontar.isEmpty())
+        GTEST_SKIP() << noSmallDiskFor(sinMontar);
 }
 
 // The first write past the limit on a file's size fails as a refused write:

@@ -23,6 +23,11 @@ bool runs(const QString& program, const QStringList& arguments)
 
 } // namespace
 
+std::string noSmallDiskFor(const QStringList& notRun)
+{
+    return std::string(kNoSmallDisk) + "; not run: \"" + notRun.join(QStringLiteral("\", \"")).toStdString() + '"';
+}
+
 SmallDisk::SmallDisk(const QString& folder, int kibibytes, Kind kind)
     : folder_(QFile::encodeName(folder))
 {
@@ -48,16 +53,28 @@ SmallDisk::~SmallDisk()
 
 void SmallDisk::fillRoom() const
 {
-    const int fd = ::open((folder_ + "/lleno").constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     // A write the disk has no room for takes nothing of it: ever smaller
     // writes take the blocks a larger one left, a block smaller than a page
-    // (ext2's 1 KiB) among them.
-    for (qsizetype size = 4096; fd >= 0 && size > 0; size /= 2) {
-        const QByteArray block(size, 'x');
-        while (::write(fd, block.constData(), size_t(size)) > 0) {
+    // (ext2's 1 KiB) among them. A file that has no block left to map its
+    // next ones (ext2's indirect blocks) leaves the rest to another file,
+    // whose first blocks need none; the disk is full once a file takes nothing.
+    for (int i = 0;; ++i) {
+        const QByteArray name = folder_ + "/lleno" + QByteArray::number(i);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return;
+        bool took = false;
+        for (qsizetype size = 4096; size > 0; size /= 2) {
+            const QByteArray block(size, 'x');
+            while (::write(fd, block.constData(), size_t(size)) > 0)
+                took = true;
+        }
+        ::close(fd);
+        if (!took) {
+            ::unlink(name.constData());
+            return;
         }
     }
-    ::close(fd);
 }
 
 void SmallDisk::fillInodes() const

@@ -7,10 +7,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <string>
 
 // Why a test that needs such a disk (or any mount) skips.
 inline constexpr char kNoSmallDisk[] = "no disk of a test's own can be mounted here (it takes CAP_SYS_ADMIN)";
+// Why a test skips the cases `notRun` names, that found no disk of their own.
+std::string noSmallDiskFor(const QStringList& notRun);
 
 class SmallDisk {
 public:
@@ -23,7 +27,7 @@ public:
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     bool mounted() const { return mounted_; }
-    // One file takes all the room left, to the last block.
+    // Files take all the room left, to the last block.
     void fillRoom() const;
     // Empty files take every inode left.
     void fillInodes() const;
