@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "tests/platform/scopedenv.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/OnDisplay.h"
 #include "tests/support/x11window.h"
 
@@ -103,16 +104,15 @@ ChildRun runInChild(const std::function<void()>& body)
     ChildRun run;
     if (pipe(out) != 0 || pipe(err) != 0)
         return run;
-    const pid_t child = fork();
-    if (child == 0) {
+    const pid_t child = startChild([&] {
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         close(out[0]);
         close(err[0]);
         body();
         std::fflush(nullptr);
-        _exit(0);
-    }
+        return 0;
+    });
     close(out[1]);
     close(err[1]);
     const auto readAll = [](int fd) {
@@ -126,8 +126,7 @@ ChildRun runInChild(const std::function<void()>& body)
     };
     run.out = readAll(out[0]);
     run.err = readAll(err[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = waitForChild(child);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

@@ -346,23 +346,23 @@ bool readsAs(const QByteArray& bytes, const QByteArray& content)
 // A child still running after a minute ends by its alarm (SIGALRM).
 int killedAtCall(int call, const std::function<bool()>& step)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const pid_t child = startChild([&] {
         ::alarm(60);
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ::raise(SIGSTOP);
-        ::_exit(step() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        return step() ? 0 : 1;
+    });
+    int status = waitForChild(child);
+    if (!WIFSTOPPED(status))
+        return status;
     ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
     int entered = 0;
     bool inCall = false;
     int signal = 0; // one the child got, passed on to it
     for (;;) {
         ::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(intptr_t(signal)));
-        ::waitpid(child, &status, 0);
-        if (WIFEXITED(status) || WIFSIGNALED(status))
+        status = waitForChild(child);
+        if (!WIFSTOPPED(status))
             return status;
         const bool atCall = WSTOPSIG(status) == (SIGTRAP | 0x80);
         signal = atCall ? 0 : WSTOPSIG(status);
@@ -370,7 +370,7 @@ int killedAtCall(int call, const std::function<bool()>& step)
             continue;
         inCall = !inCall; // a call stops the child as it enters, then as it leaves
         if (inCall && ++entered == call) {
-            ::kill(child, SIGKILL);
+            signalChild(child, SIGKILL);
             return waitForChild(child);
         }
     }

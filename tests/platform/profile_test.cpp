@@ -127,8 +127,7 @@ public:
         int ready[2];
         if (names.isEmpty() || ::pipe(ready) != 0)
             return;
-        child_ = ::fork();
-        if (child_ == 0) {
+        child_ = startChild([&] {
             becomeOtherUser();
             for (const QByteArray& name : names_) {
                 const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
@@ -136,8 +135,8 @@ public:
                 if (fd < 0 || ::fcntl(fd, F_SETLK, &whole) != 0)
                     ::mkfifo(name.constData(), 0666);
             }
-            ::_exit(::write(ready[1], "", 1) == 1 ? ::pause() : 1);
-        }
+            return ::write(ready[1], "", 1) == 1 ? ::pause() : 1;
+        });
         ::close(ready[1]);
         char told = 0; // or the end of the pipe, should the child die first
         holding_ = ::read(ready[0], &told, 1) == 1;
@@ -147,7 +146,7 @@ public:
     {
         if (child_ <= 0)
             return;
-        ::kill(child_, SIGKILL);
+        signalChild(child_, SIGKILL);
         waitForChild(child_);
         for (const QByteArray& name : names_) {
             struct stat info {};

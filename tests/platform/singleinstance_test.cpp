@@ -1,6 +1,7 @@
 #include "platform/singleinstance.h"
 
 #include "tests/platform/scopedenv.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,9 +66,7 @@ TEST_F(SingleInstances, AnotherProcessHoldsTheLockUntilItDies)
     int release[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const pid_t child = startChild([&] {
         close(ready[0]);
         close(release[1]);
         SingleInstance held(name);
@@ -75,8 +74,8 @@ TEST_F(SingleInstances, AnotherProcessHoldsTheLockUntilItDies)
         (void)!write(ready[1], &state, 1);
         char ignored;
         (void)!read(release[0], &ignored, 1); // waits until the parent kills it
-        _exit(0);
-    }
+        return 0;
+    });
     close(ready[1]);
     close(release[0]);
     char state = 0;
@@ -84,9 +83,9 @@ TEST_F(SingleInstances, AnotherProcessHoldsTheLockUntilItDies)
     EXPECT_EQ(state, 'y');
     EXPECT_TRUE(SingleInstance(name).anotherIsRunning());
 
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(signalChild(child, SIGKILL));
+    const int status = waitForChild(child);
+    EXPECT_TRUE(WIFSIGNALED(status));
     close(ready[0]);
     close(release[1]);
     EXPECT_FALSE(SingleInstance(name).anotherIsRunning());

@@ -3,8 +3,11 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -16,22 +19,52 @@
 namespace {
 
 constexpr int kTimeoutMs = 60000;
-constexpr int kPollMs = 10;
+constexpr unsigned long kPollUs = 10000;
+
+// A pid the test may signal or wait for: never 0 or less.
+bool isChild(pid_t child)
+{
+    if (child > 0)
+        return true;
+    ADD_FAILURE() << "no child process (pid " << child << ") to signal or wait for";
+    return false;
+}
 
 } // namespace
 
+pid_t startChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    if (child < 0) {
+        const int error = errno;
+        ADD_FAILURE() << "fork: " << std::strerror(error);
+    }
+    return child;
+}
+
+bool signalChild(pid_t child, int signal)
+{
+    return isChild(child) && ::kill(child, signal) == 0;
+}
+
 int waitForChild(pid_t child)
 {
+    if (!isChild(child))
+        return -1;
     const QDeadlineTimer deadline(kTimeoutMs);
     int status = -1;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
+    // Looked at again soon at first, as a traced child stops within
+    // microseconds, then every 10 ms.
+    for (unsigned long pause = 0; ::waitpid(child, &status, WNOHANG) == 0; pause = std::min(2 * pause + 50, kPollUs)) {
         if (deadline.hasExpired()) {
-            ADD_FAILURE() << "process " << child << " did not end";
+            ADD_FAILURE() << "process " << child << " did not end within a minute";
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
             break;
         }
-        QThread::msleep(kPollMs);
+        QThread::usleep(pause);
     }
     return status;
 }
@@ -50,10 +83,7 @@ bool filterCalls(std::initializer_list<long> calls, unsigned action)
 
 int inChild(const std::function<bool()>& step, std::initializer_list<long> fatal)
 {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(filterCalls(fatal, SECCOMP_RET_KILL_PROCESS) && step() ? 0 : 1);
-    return waitForChild(child);
+    return waitForChild(startChild([&] { return filterCalls(fatal, SECCOMP_RET_KILL_PROCESS) && step() ? 0 : 1; }));
 }
 
 bool holdLock(QProcess* holder, const QString& file, const QString& command)

@@ -37,14 +37,10 @@ void becomeOtherUser()
 
 bool asOtherUser(const std::function<bool()>& step)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const int status = waitForChild(startChild([&] {
         becomeOtherUser();
-        ::_exit(step() ? 0 : 1);
-    }
-    if (child < 0)
-        return false;
-    const int status = waitForChild(child);
+        return step() ? 0 : 1;
+    }));
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

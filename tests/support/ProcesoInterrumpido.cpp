@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,15 +22,13 @@ void CuentaFila(void*, int, const char*, const char* sTabla, sqlite3_int64)
 
 int EjecutaYMuere(const QString& sBase, const char* sTabla, int nFilas, const std::function<void()>& paso)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
+    return waitForChild(startChild([&] {
         (void)oBaseDatos.release(); // the parent's connection is not used across the fork
         oBaseDatos = platform::Database::open(sBase);
         tablaVigilada = sTabla;
         filasRestantes = nFilas;
         sqlite3_update_hook(oBaseDatos->handle(), CuentaFila, nullptr);
         paso();
-        ::_exit(0);
-    }
-    return waitForChild(pid);
+        return 0;
+    }));
 }
