@@ -57,18 +57,18 @@ bool waitsForALock(qint64 pid)
     return sleeps && (number == SYS_flock || number == SYS_fcntl);
 }
 
+bool isStopped(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray fields = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "T";
+}
+
 // Stops the process and waits until it is stopped, as a frozen program is:
 // it has then left any wait for a lock, and takes none that is let go.
-bool stop(qint64 pid)
+bool stop(pid_t pid)
 {
-    ::kill(pid_t(pid), SIGSTOP);
-    return QTest::qWaitFor(
-        [&] {
-            QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-            const QByteArray fields = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
-            return fields.mid(fields.lastIndexOf(')') + 2, 1) == "T";
-        },
-        60000);
+    return signalChild(pid, SIGSTOP) && QTest::qWaitFor([&] { return isStopped(pid); }, 60000);
 }
 
 // A writer that changes `key` of the file `times` times; its exit code is the
@@ -76,6 +76,17 @@ bool stop(qint64 pid)
 void startWriter(QProcess* writer, const QString& file, const char* key, int times)
 {
     writer->start(PROFILEWRITER_BIN, {file, "Options", key, QString::number(times)});
+}
+
+// A writer the test stops: in a process group of its own, which no signal to
+// the test's group reaches (a terminal's Ctrl-Z and fg, the kernel's SIGHUP
+// and SIGCONT to a group left orphaned with a process stopped), so that only
+// the test continues it. Its pid, taken as it runs; 0 when it did not start.
+pid_t startStoppableWriter(QProcess* writer, const QString& file, const char* key, int times)
+{
+    writer->setChildProcessModifier([] { ::setpgid(0, 0); });
+    startWriter(writer, file, key, times);
+    return writer->waitForStarted(60000) ? pid_t(writer->processId()) : 0;
 }
 
 // The environment of a writer on a share where every sync takes 50 ms.
@@ -370,10 +381,11 @@ TEST_F(Profiles, AChangeWaitsForNoOtherFileNorTheFolder)
     QProcess fileHolder, folderHolder, otherWriter, writer;
     ASSERT_TRUE(holdLock(&fileHolder, path("A.INI")));
     ASSERT_TRUE(holdLock(&folderHolder, dir_.path()));
-    startWriter(&otherWriter, path("A.INI"), "SysPath", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return waitsForALock(otherWriter.processId()); }, 60000))
+    const pid_t other = startStoppableWriter(&otherWriter, path("A.INI"), "SysPath", 1);
+    ASSERT_GT(other, 0) << "the writer of A.INI did not start";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waitsForALock(other); }, 60000))
         << "the writer of A.INI never waited for its lock";
-    ASSERT_TRUE(stop(otherWriter.processId()));
+    ASSERT_TRUE(stop(other));
 
     startWriter(&writer, path("KOVAL.INI"), "SysPath", 3);
     ASSERT_TRUE(writer.waitForStarted(60000));
@@ -398,10 +410,10 @@ TEST_F(Profiles, AStoppedWriterRefusesNoChangeOfTheFileOnceItIsFree)
 {
     QProcess holder, stopped, writer;
     ASSERT_TRUE(holdLock(&holder, path("KOVAL.INI")));
-    startWriter(&stopped, path("KOVAL.INI"), "SystemDB", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return waitsForALock(stopped.processId()); }, 60000))
-        << "the writer never waited for the file";
-    ASSERT_TRUE(stop(stopped.processId()));
+    const pid_t pid = startStoppableWriter(&stopped, path("KOVAL.INI"), "SystemDB", 1);
+    ASSERT_GT(pid, 0) << "the writer did not start";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waitsForALock(pid); }, 60000)) << "the writer never waited for the file";
+    ASSERT_TRUE(stop(pid));
     QElapsedTimer stoppedFor;
     stoppedFor.start();
     holder.kill();
@@ -414,7 +426,9 @@ TEST_F(Profiles, AStoppedWriterRefusesNoChangeOfTheFileOnceItIsFree)
 
     // Its wait began before it was stopped.
     QTest::qWait(int(std::max<qint64>(0, 3100 - stoppedFor.elapsed())));
-    ::kill(pid_t(stopped.processId()), SIGCONT);
+    ASSERT_EQ(stopped.state(), QProcess::Running) << "it ended before the test continued it";
+    ASSERT_TRUE(isStopped(pid)) << "it went on before the test continued it";
+    ASSERT_TRUE(signalChild(pid, SIGCONT));
     ASSERT_TRUE(stopped.waitForFinished(60000)) << "still writing a minute after it went on";
     EXPECT_EQ(stopped.exitCode(), 0) << "its own change refused";
     EXPECT_EQ(readProfileString("Options", "SystemDB", "", "KOVAL.INI"), QString("1"));
