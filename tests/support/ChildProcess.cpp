@@ -35,8 +35,14 @@ bool isChild(pid_t child)
 pid_t startChild(const std::function<int()>& body)
 {
     const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(body());
+    if (child == 0) {
+        // Whatever the body does, the child never goes back into the test runner.
+        try {
+            ::_exit(body());
+        } catch (...) {
+            ::_exit(125);
+        }
+    }
     if (child < 0) {
         const int error = errno;
         ADD_FAILURE() << "fork: " << std::strerror(error);

@@ -14,8 +14,8 @@
 class QProcess;
 
 // Forks a child process that runs `body` and ends with the exit code it
-// returns. The child's pid; -1 when the system started none, and the test
-// has then failed with the fork's error.
+// returns (125 when it throws). The child's pid; -1 when the system started
+// none, and the test has then failed with the fork's error.
 pid_t startChild(const std::function<int()>& body);
 
 // Sends `signal` to `child`, a process the test started: never to a pid of 0
