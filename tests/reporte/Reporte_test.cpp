@@ -455,7 +455,8 @@ TEST_F(QuenboTest, AFullDiskIsToldAsSuch)
     } casos[] = {{"TMP", false}, {"TMP", true}, {"RPT", false}, {"RPT", true}};
     QStringList sinMontar;
     for (const auto& caso : casos) {
-        const QString sCaso = caso.sCarpeta + QString::fromLatin1(caso.bSinInodos ? ", no inode left" : ", no room left");
+        const QString sCaso =
+            caso.sCarpeta + QString::fromLatin1(caso.bSinInodos ? ", no inode left" : ", no room left");
         SCOPED_TRACE(sCaso.toStdString());
         const SmallDisk disco(paths().dbPath + caso.sCarpeta);
         if (!disco.mounted()) {
