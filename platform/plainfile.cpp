@@ -582,6 +582,14 @@ int underLock(const QString& path, const std::function<int(const LockedFile&)>& 
 
 } // namespace
 
+bool userHasTurns()
+{
+    const int turns = openTurns();
+    if (turns >= 0)
+        ::close(turns);
+    return turns >= 0;
+}
+
 PlainFileOpen openPlainFile(const QString& path, int flags, int mode)
 {
     const QByteArray name = QFile::encodeName(path);

@@ -75,4 +75,9 @@ bool updatePlainFile(const QString& path, const std::function<QByteArray(const Q
 // Adds `bytes` at the end of the file, which is created when missing.
 bool appendPlainFile(const QString& path, const QByteArray& bytes);
 
+// The user's writers take turns: his turns file, one only he may open in a
+// home folder only he may write, opens or is made. Where it does not, only
+// the file's own lock orders them.
+bool userHasTurns();
+
 } // namespace platform

@@ -657,7 +657,7 @@ TEST_F(DbStatements, TheDisksFailuresAreToldInSpanish)
         db = Database::create(path());
     }
     if (!notRun.isEmpty())
-        GTEST_SKIP() << kNoSmallDisk << "; not run: " << notRun.join(QStringLiteral(", ")).toStdString();
+        GTEST_SKIP() << noSmallDiskFor(notRun);
 }
 
 // --- SQL functions -----------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include "platform/plainfile.h"
 #include "tests/platform/scopedenv.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/OtherUser.h"
@@ -117,34 +118,12 @@ QByteArray userHome()
     return account ? QByteArray(account->pw_dir) : QByteArray();
 }
 
-// The user's own turns file, in his home folder.
-QByteArray turnsFile()
-{
-    return userHome() + "/.vardeno-turnos";
-}
-
 // Where writers could keep their turns: the machine's folder of locks and
 // the temporary folder, which every user may write, and the user's home.
 QList<QByteArray> turnsPlaces()
 {
-    return {"/run/lock/vardeno-turnos", QFile::encodeName(QDir::tempPath()) + "/vardeno-turnos", turnsFile()};
-}
-
-// The user's writers have turns to take: tried as they try it, the turns
-// file opens, or is made, in his home folder, a folder of his that no other
-// user may write, as a plain file of his that no other user may open.
-bool writersHaveTurns()
-{
-    struct stat home {};
-    if (::stat(userHome().constData(), &home) != 0 || home.st_uid != ::geteuid() || (home.st_mode & 022) != 0)
-        return false;
-    const int turns = ::open(turnsFile().constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    struct stat file {};
-    const bool own = turns >= 0 && ::fstat(turns, &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::geteuid()
-        && (file.st_mode & 077) == 0;
-    if (turns >= 0)
-        ::close(turns);
-    return own;
+    return {"/run/lock/vardeno-turnos", QFile::encodeName(QDir::tempPath()) + "/vardeno-turnos",
+            userHome() + "/.vardeno-turnos"};
 }
 
 // Another user's program that takes what it can at each name: a read lock of
@@ -337,7 +316,7 @@ TEST_F(Profiles, WhatIsNotAPlainFileReadsAsMissingAndIsNotWritten)
 // that locks, or plants a FIFO at, every place of turns it can.
 TEST_F(Profiles, WritersOfOneFileAtOnceLoseNoValue)
 {
-    if (!writersHaveTurns())
+    if (!userHasTurns())
         GTEST_SKIP() << "the user's writers have no turns: no turns file of his alone in a home folder of his "
                         "that no other user may write";
     const bool ownMounts = inChild([] {
